@@ -10,8 +10,12 @@ enum class RunState {
   FloorMark, // inside a run that began with an "F" right after a digit
 };
 
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-constexpr bool IsLetter(char16_t c) { return c >= u'A' && c <= u'Z'; }
+constexpr bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+constexpr bool IsLetter(char16_t c) {
+  return c >= u'A' && c <= u'Z';
+}
 
 } // namespace
 

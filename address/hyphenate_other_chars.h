@@ -5,7 +5,8 @@
 
 namespace cu_main {
 
-// Every character outside the kept set (capitals, digits, hyphen, kanji numerals, unit characters) becomes a hyphen.
+// Every character outside the kept set (capitals, digits, hyphen, kanji numerals, unit characters) becomes a
+// hyphen.
 std::u16string HyphenateOtherChars(std::u16string_view text);
 
 } // namespace cu_main

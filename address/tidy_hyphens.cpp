@@ -6,7 +6,9 @@ namespace {
 
 constexpr char16_t kDropMark = u'.';
 
-constexpr bool IsLetter(char16_t c) { return c >= u'A' && c <= u'Z'; }
+constexpr bool IsLetter(char16_t c) {
+  return c >= u'A' && c <= u'Z';
+}
 
 } // namespace
 

@@ -5,7 +5,8 @@
 
 namespace cu_main {
 
-// Drops hyphens at the start, doubled hyphens, hyphens after a letter, the one before a letter and one at the end. Applied twice, only single hyphens between digits remain.
+// Drops hyphens at the start, doubled hyphens, hyphens after a letter, the one before a letter and one at the
+// end. Applied twice, only single hyphens between digits remain.
 std::u16string TidyHyphens(std::u16string_view text);
 
 } // namespace cu_main

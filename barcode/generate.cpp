@@ -11,8 +11,12 @@ namespace {
 MainWindowOperations* g_main_window = nullptr;
 }
 
-void SetMainWindow(MainWindowOperations* window) { g_main_window = window; }
-MainWindowOperations* MainWindow() { return g_main_window; }
+void SetMainWindow(MainWindowOperations* window) {
+  g_main_window = window;
+}
+MainWindowOperations* MainWindow() {
+  return g_main_window;
+}
 
 void ClearBarcode() {
   if (g_main_window) g_main_window->SetResultText(u"");

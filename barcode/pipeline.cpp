@@ -10,7 +10,9 @@
 
 namespace cu_main {
 
-bool IsMissingPostalCode(std::u16string_view zip_code) { return zip_code.empty() || zip_code == u"0000000"; }
+bool IsMissingPostalCode(std::u16string_view zip_code) {
+  return zip_code.empty() || zip_code == u"0000000";
+}
 
 std::u16string DeriveAddressNumber(std::u16string_view address_part) {
   std::u16string data = FoldAddressChars(address_part);

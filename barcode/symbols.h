@@ -15,8 +15,8 @@ inline constexpr std::size_t kDataSymbols = 20;
 inline constexpr std::size_t kGlyphLineLength = kDataSymbols + 3;
 
 // The glyph of each check value 0 to 18: digits, hyphen, CC1 to CC8.
-inline constexpr std::array<char16_t, 19> kCheckValueGlyphs = {u'0', u'1', u'2', u'3', u'4', u'5', u'6',
-                                                               u'7', u'8', u'9', u'-', u'!', u':', u'#',
+inline constexpr std::array<char16_t, 19> kCheckValueGlyphs = {u'0', u'1', u'2', u'3',  u'4', u'5', u'6',
+                                                               u'7', u'8', u'9', u'-',  u'!', u':', u'#',
                                                                u'$', u'%', u'&', u'\'', u'('};
 
 // What a glyph adds to the check sum; 0 for anything that is not a data glyph

@@ -43,5 +43,5 @@ struct Case {
 
 // Compares one table row and names it on failure.
 #define EXPECT_ROW(fn, row)                                                                                  \
-  EXPECT_EQ(kasutama_test::Utf8(fn(row.input)), kasutama_test::Utf8(row.expected))                         \
+  EXPECT_EQ(kasutama_test::Utf8(fn(row.input)), kasutama_test::Utf8(row.expected))                           \
       << "input \"" << kasutama_test::Utf8(row.input) << "\" " << row.note
