@@ -1,52 +1,12 @@
 #include "address/convert_kanji_numerals.h"
 
+#include "address/char_classes.h"
 #include "address/kanji_to_digits.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace cu_main {
-
-namespace {
-
-constexpr bool IsNumeral(char16_t c) {
-  switch (c) {
-  case u'一':
-  case u'二':
-  case u'三':
-  case u'四':
-  case u'五':
-  case u'六':
-  case u'七':
-  case u'八':
-  case u'九':
-  case u'十':
-  case u'百':
-  case u'千':
-  case u'万':
-  case u'壱':
-  case u'拾':
-  case u'０':
-  case u'0':
-  case u'〇': return true;
-  default: return false;
-  }
-}
-
-constexpr bool IsUnit(char16_t c) {
-  switch (c) {
-  case u'丁':
-  case u'番':
-  case u'地':
-  case u'号':
-  case u'線':
-  case u'の':
-  case u'ノ':
-  case u'条': return true;
-  default: return false;
-  }
-}
-
-} // namespace
 
 std::u16string ConvertKanjiNumerals(std::u16string_view text) {
   // The text is walked from its end and every piece belongs in front of what is
@@ -54,26 +14,37 @@ std::u16string ConvertKanjiNumerals(std::u16string_view text) {
   // reversed (each piece appended back to front) and turned round once at the end.
   std::u16string reversed;
   reversed.reserve(text.size() + text.size() / 2 + 1);
-  std::u16string run; // the numeral run as met, i.e. backwards
+
+  // The run buffer: the numerals collected since the last flush are the
+  // characters text[run_begin, run_end), met backwards; `unit_closed` stands for
+  // the "-" a unit character puts in front of them.
+  std::size_t run_begin = text.size();
+  std::size_t run_end = text.size();
+  bool unit_closed = false;
   bool convert = true;
 
   const auto flush = [&] {
-    const std::u16string digits = KanjiToDigits(run);
-    reversed.append(digits.rbegin(), digits.rend());
-    run.clear();
+    if (unit_closed || run_begin != run_end) {
+      const std::size_t start = reversed.size();
+      AppendKanjiDigits(std::make_reverse_iterator(text.begin() + run_end),
+                        std::make_reverse_iterator(text.begin() + run_begin), reversed);
+      std::reverse(reversed.begin() + start, reversed.end());
+    }
+    unit_closed = false;
   };
 
-  for (auto it = text.rbegin(); it != text.rend(); ++it) {
-    const char16_t c = *it;
-    if (IsNumeral(c)) {
+  for (std::size_t i = text.size(); i-- > 0;) {
+    const char16_t c = text[i];
+    if (char_classes::Has(c, char_classes::kNumeral)) {
       if (convert) {
-        run.push_back(c);
+        run_begin = i; // the run grows towards the start of the text
       } else {
         reversed.push_back(c == u'0' ? u'0' : u'-');
       }
-    } else if (IsUnit(c)) {
+    } else if (char_classes::Has(c, char_classes::kUnit)) {
       if (convert) flush();
-      run.assign(1, u'-');
+      unit_closed = true;
+      run_begin = run_end = i;
       convert = true;
     } else {
       if (convert) {

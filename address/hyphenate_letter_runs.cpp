@@ -19,11 +19,13 @@ constexpr bool IsLetter(char16_t c) {
 
 } // namespace
 
-std::u16string HyphenateLetterRuns(std::u16string_view text) {
-  std::u16string result(text);
+void HyphenateLetterRunsInPlace(std::u16string& text) {
+  // Positions are only written at or behind the one being read, and a class is
+  // read before its position can be written, so reading classes from the same
+  // string is reading them from the argument.
+  std::u16string& result = text;
   RunState run = RunState::None;
   bool after_digit = false;
-  // Classes are always read from the argument, never from what was written.
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (IsLetter(c)) {
@@ -45,6 +47,11 @@ std::u16string HyphenateLetterRuns(std::u16string_view text) {
     }
   }
   if (!text.empty() && text.back() == u'F' && run == RunState::FloorMark) result.back() = u'-';
+}
+
+std::u16string HyphenateLetterRuns(std::u16string_view text) {
+  std::u16string result(text);
+  HyphenateLetterRunsInPlace(result);
   return result;
 }
 

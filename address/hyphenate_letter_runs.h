@@ -9,4 +9,8 @@ namespace cu_main {
 // kept.
 std::u16string HyphenateLetterRuns(std::u16string_view text);
 
+// The same on a text the caller owns, so the pipeline can run without a copy
+// per stage. Keeps the length.
+void HyphenateLetterRunsInPlace(std::u16string& text);
+
 } // namespace cu_main

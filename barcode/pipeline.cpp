@@ -15,13 +15,16 @@ bool IsMissingPostalCode(std::u16string_view zip_code) {
 }
 
 std::u16string DeriveAddressNumber(std::u16string_view address_part) {
-  std::u16string data = FoldAddressChars(address_part);
-  data = HyphenateLetterRuns(data);
-  data = HyphenateOtherChars(data);
+  // The stages that never lengthen the text work on one buffer in place.
+  std::u16string data(address_part);
+  FoldAddressCharsInPlace(data);
+  HyphenateLetterRunsInPlace(data);
+  HyphenateOtherCharsInPlace(data);
   data = ConvertKanjiNumerals(data);
-  data = TidyHyphens(data);
+  TidyHyphensInPlace(data);
   // One tidying can leave a hyphen before a letter or at the end; the second removes it.
-  return TidyHyphens(data);
+  TidyHyphensInPlace(data);
+  return data;
 }
 
 Barcode MakeBarcode(std::u16string_view postal_text, std::u16string_view address_text) {
@@ -34,7 +37,8 @@ Barcode MakeBarcode(std::u16string_view postal_text, std::u16string_view address
   // For codes ending in "00" the address text does not count, whatever it holds.
   barcode.address_ignored = barcode.zip_code.ends_with(u"00");
   if (!barcode.address_ignored) barcode.address_number = DeriveAddressNumber(address_text);
-  barcode.data_text = barcode.zip_code + barcode.address_number;
+  barcode.data_text.reserve(barcode.zip_code.size() + barcode.address_number.size());
+  barcode.data_text.append(barcode.zip_code).append(barcode.address_number);
   barcode.glyph_line = AddCheckAndFrame(EncodeSymbols(barcode.data_text));
   return barcode;
 }
