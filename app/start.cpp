@@ -1,0 +1,33 @@
+#include "app/start.h"
+
+#include "app/frm_main.h"
+
+#include <QPointer>
+
+#ifdef KASUTAMA_HAVE_BARCODE_FONT
+#include "font/barcode_font.h"
+#endif
+
+namespace cu_main {
+
+namespace {
+// Follows the window to its deletion, so it never dangles.
+QPointer<frmMain> g_form;
+} // namespace
+
+void Main() {
+#ifdef KASUTAMA_HAVE_BARCODE_FONT
+  // Text1 asks for the barcode font by name, so it has to be known first.
+  kasutama::RegisterBarcodeFont();
+#endif
+  g_form = new frmMain;
+  g_form->setAttribute(Qt::WA_DeleteOnClose);
+  SetMainWindow(g_form);
+  g_form->show();
+}
+
+frmMain* MainForm() {
+  return g_form;
+}
+
+} // namespace cu_main
