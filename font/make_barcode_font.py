@@ -111,7 +111,7 @@ def draw_bars(bars):
 def font_timestamp():
     """Seconds since 1904 for the head table; SOURCE_DATE_EPOCH keeps the
     font byte-for-byte reproducible."""
-    epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "1766016000"))  # 2025-12-18
+    epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "1797552000"))  # 2026-12-18
     return epoch + 2082844800
 
 
