@@ -121,8 +121,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   Place(text4_, 1720, 444, 4100, 300);
   text1_ = MakeTextBox(this, u"Text1"_s, BoxFont(kBarcodeFontFamily));
   Place(text1_, 100, 1572, 5720, 300);
-  label1_ = MakeLabel(this, u"Label1"_s, u"Kasutama " KASUTAMA_VERSION u" — Kasutama プロジェクト"_s,
-                      Qt::AlignRight);
+  label1_ =
+      MakeLabel(this, u"Label1"_s, u"Kasutama " KASUTAMA_VERSION u" © Kasutama 開発者"_s, Qt::AlignRight);
   Place(label1_, 2640, 2140, 3252, 252);
   label3_ = MakeLabel(this, u"Label3"_s, u"-"_s, Qt::AlignHCenter);
   Place(label3_, 680, 480, 252, 252);

@@ -2,6 +2,7 @@
 
 #include "app/frm_main.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #ifdef KASUTAMA_HAVE_BARCODE_FONT
@@ -21,7 +22,11 @@ void Main() {
   kasutama::RegisterBarcodeFont();
 #endif
   g_form = new frmMain;
+  // Unloading is closing: the window deletes itself, and with the only window
+  // gone the program ends. Qt's own last-window rule misses a window that was
+  // hidden before it closed, which is what the exit button does.
   g_form->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(g_form, &QObject::destroyed, QCoreApplication::instance(), &QCoreApplication::quit);
   SetMainWindow(g_form);
   g_form->show();
 }
