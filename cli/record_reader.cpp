@@ -1,0 +1,351 @@
+#include "cli/record_reader.h"
+
+#include <csv.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kasutama_cli {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+// How much text after the first non-ASCII byte decides between UTF-8 and CP932.
+constexpr std::size_t kSniffBytes = 64 * 1024;
+// ICU's name for the Windows code page 932 table (NEC and IBM extensions included).
+constexpr const char* kCp932Converter = "windows-31j";
+
+bool IsAscii(std::string_view s) {
+  unsigned char bits = 0;
+  for (char c : s)
+    bits |= static_cast<unsigned char>(c);
+  return bits < 0x80;
+}
+
+std::size_t FirstNonAscii(std::string_view s) {
+  const auto* it =
+      std::find_if(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return it == s.end() ? std::string_view::npos : static_cast<std::size_t>(it - s.begin());
+}
+
+// Walks `s` as UTF-8; when `fixed` is given, it receives the text with every
+// ill-formed sequence replaced by U+FFFD. True when there was none.
+bool CheckUtf8(std::string_view s, std::string* fixed) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  const auto length = static_cast<int32_t>(s.size());
+  bool clean = true;
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      if (!fixed) return false;
+      clean = false;
+      fixed->append(kReplacementUtf8);
+    } else if (fixed) {
+      fixed->append(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+    }
+  }
+  return clean;
+}
+
+// The encoding of a stretch of text that starts at its first non-ASCII byte.
+// `cut` says that more text follows, so a sequence cut at the end is fine.
+Encoding GuessEncoding(std::string_view sample, bool cut) {
+  if (cut) {
+    // Drop an incomplete sequence at the end: a lead byte with fewer trail bytes than it needs.
+    for (std::size_t back = 1; back <= 3 && back <= sample.size(); ++back) {
+      const auto b = static_cast<uint8_t>(sample[sample.size() - back]);
+      if (U8_IS_TRAIL(b)) continue;
+      if (U8_IS_LEAD(b) && static_cast<std::size_t>(U8_COUNT_TRAIL_BYTES(b)) >= back)
+        sample.remove_suffix(back);
+      break;
+    }
+  }
+  return CheckUtf8(sample, nullptr) ? Encoding::Utf8 : Encoding::Cp932;
+}
+
+int NotSpace(unsigned char) {
+  return 0;
+}
+
+} // namespace
+
+std::string_view Describe(RecordError error) {
+  switch (error) {
+  case RecordError::None: return "";
+  case RecordError::UndecodableBytes: return "undecodable bytes";
+  case RecordError::UnterminatedQuote: return "unterminated quote";
+  }
+  return "";
+}
+
+struct RecordReader::Impl {
+  Impl(Encoding wanted, Sink record_sink) : encoding(wanted), sink(std::move(record_sink)) {
+    bom_checked = encoding == Encoding::Cp932;
+    InitParser();
+  }
+  ~Impl() {
+    csv_free(&parser);
+    if (cp932) ucnv_close(cp932);
+  }
+
+  void InitParser() {
+    csv_init(&parser, 0);
+    // Spaces are data: an address field keeps what the list holds.
+    csv_set_space_func(&parser, NotSpace);
+  }
+
+  bool Sniffing() const { return !bom_checked || encoding == Encoding::Auto; }
+
+  void Feed(std::string_view bytes) {
+    if (finished) return;
+    if (Sniffing()) {
+      held.append(bytes);
+      Sift(false);
+    } else {
+      Parse(bytes);
+    }
+  }
+
+  // Holds back the start of the input until the BOM and the encoding are known.
+  void Sift(bool at_end) {
+    if (!bom_checked) {
+      if (!at_end && held.size() < kBom.size() && kBom.starts_with(held)) return;
+      bom_checked = true;
+      if (held.starts_with(kBom)) {
+        held.erase(0, kBom.size());
+        if (encoding == Encoding::Auto) encoding = Encoding::Utf8;
+      }
+    }
+    if (encoding == Encoding::Auto) {
+      // ASCII reads the same in both encodings, so it need not wait.
+      const std::size_t first = FirstNonAscii(held);
+      if (first == std::string_view::npos) {
+        Parse(held);
+        held.clear();
+        return;
+      }
+      if (first > 0) {
+        Parse(std::string_view(held).substr(0, first));
+        held.erase(0, first);
+      }
+      if (!at_end && held.size() <= kSniffBytes) return;
+      const bool cut = held.size() > kSniffBytes;
+      encoding = GuessEncoding(std::string_view(held).substr(0, kSniffBytes), cut);
+    }
+    Parse(held);
+    held.clear();
+    held.shrink_to_fit();
+  }
+
+  // Feeds the parser one line piece at a time (each piece ends at a CR or LF), so
+  // that the reader knows the line a record starts on and its raw bytes.
+  void Parse(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t stop = bytes.find_first_of("\r\n");
+      const std::size_t length = stop == std::string_view::npos ? bytes.size() : stop + 1;
+      const std::string_view piece = bytes.substr(0, length);
+      bytes.remove_prefix(length);
+      const char last = piece.back();
+      const bool lone_break = length == 1 && (last == '\r' || last == '\n');
+      if (!open) {
+        if (lone_break) {
+          // A blank line, unless it is the LF of a CR LF.
+          if (!(last == '\n' && last_byte == '\r')) EmitBlankLine(last == '\r');
+        } else {
+          open = true;
+          record_line = line;
+        }
+      }
+      if (open) {
+        raw_record.append(piece);
+        csv_parse(&parser, piece.data(), piece.size(), OnField, OnRow, this);
+      }
+      const char before = length > 1 ? piece[length - 2] : last_byte;
+      if (last == '\r' || (last == '\n' && before != '\r')) ++line;
+      last_byte = last;
+    }
+  }
+
+  void Finish() {
+    if (finished) return;
+    if (Sniffing()) Sift(true);
+    finished = true;
+    while (open) {
+      csv_set_opts(&parser, CSV_STRICT | CSV_STRICT_FINI);
+      const int result = csv_fini(&parser, OnField, OnRow, this);
+      csv_set_opts(&parser, 0);
+      if (result == 0) break;
+      RecoverFromOpenQuote();
+    }
+  }
+
+  // The open record runs to the end of the input: give it its first line only,
+  // marked, and read the lines after it again.
+  void RecoverFromOpenQuote() {
+    const std::string rest = std::move(raw_record);
+    raw_record.clear();
+    csv_free(&parser);
+    InitParser();
+    field_count = 0;
+
+    const std::size_t stop = std::min(rest.find_first_of("\r\n"), rest.size());
+    std::size_t next = stop;
+    if (next < rest.size()) next += rest.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+
+    pending_error = RecordError::UnterminatedQuote;
+    last_ended_by_cr = stop < rest.size() && rest[stop] == '\r';
+    csv_parse(&parser, rest.data(), stop, OnField, OnRow, this);
+    csv_fini(&parser, OnField, OnRow, this);
+    pending_error = RecordError::None;
+    last_ended_by_cr = false;
+
+    line = record_line + 1;
+    last_byte = next > 0 ? rest[next - 1] : 0;
+    Parse(std::string_view(rest).substr(next));
+  }
+
+  static void OnField(void* data, std::size_t length, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (impl->field_count == impl->raw_fields.size()) impl->raw_fields.emplace_back();
+    std::string& field = impl->raw_fields[impl->field_count++];
+    if (length == 0) {
+      field.clear();
+    } else {
+      field.assign(static_cast<const char*>(data), length);
+    }
+  }
+
+  static void OnRow(int terminator, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    impl->Emit(terminator == -1 ? impl->last_ended_by_cr : terminator == '\r');
+    impl->open = false;
+    impl->raw_record.clear();
+  }
+
+  void EmitBlankLine(bool ended_by_cr) {
+    record_line = line;
+    field_count = 0;
+    OnField(nullptr, 0, this);
+    Emit(ended_by_cr);
+  }
+
+  void Emit(bool ended_by_cr) {
+    RecordError error = pending_error;
+    views.resize(field_count);
+    if (decoded.size() < field_count) decoded.resize(field_count);
+    for (std::size_t i = 0; i < field_count; ++i) {
+      const std::string_view raw = raw_fields[i];
+      if (IsAscii(raw)) {
+        views[i] = raw;
+        continue;
+      }
+      bool clean = true;
+      if (encoding == Encoding::Cp932) {
+        clean = Cp932ToUtf8(raw, decoded[i]);
+        views[i] = decoded[i];
+      } else if (CheckUtf8(raw, nullptr)) {
+        views[i] = raw;
+      } else {
+        decoded[i].clear();
+        CheckUtf8(raw, &decoded[i]);
+        views[i] = decoded[i];
+        clean = false;
+      }
+      if (!clean && error == RecordError::None) error = RecordError::UndecodableBytes;
+    }
+    field_count = 0;
+    Record record;
+    record.number = ++count;
+    record.line = record_line;
+    record.fields = views;
+    record.error = error;
+    record.ended_by_cr = ended_by_cr;
+    sink(record);
+  }
+
+  bool Cp932ToUtf8(std::string_view raw, std::string& out) {
+    UErrorCode status = U_ZERO_ERROR;
+    if (!cp932) {
+      cp932 = ucnv_open(kCp932Converter, &status);
+      if (U_FAILURE(status)) {
+        cp932 = nullptr;
+        out.assign(raw.size(), '?');
+        return false;
+      }
+      ucnv_setToUCallBack(cp932, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    }
+    // CP932 never gives more UTF-16 code units than it has bytes.
+    utf16.resize(raw.size() + 1);
+    bool clean = true;
+    status = U_ZERO_ERROR;
+    int32_t length = ucnv_toUChars(cp932, utf16.data(), static_cast<int32_t>(utf16.size()), raw.data(),
+                                   static_cast<int32_t>(raw.size()), &status);
+    if (U_FAILURE(status)) {
+      clean = false;
+      status = U_ZERO_ERROR;
+      ucnv_setToUCallBack(cp932, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
+      length = ucnv_toUChars(cp932, utf16.data(), static_cast<int32_t>(utf16.size()), raw.data(),
+                             static_cast<int32_t>(raw.size()), &status);
+      UErrorCode ignored = U_ZERO_ERROR;
+      ucnv_setToUCallBack(cp932, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &ignored);
+      if (U_FAILURE(status)) length = 0;
+    }
+    out.resize(static_cast<std::size_t>(length) * 3);
+    int32_t written = 0;
+    status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &written, utf16.data(), length, 0xFFFD,
+                       nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(written) : 0);
+    return clean;
+  }
+
+  Encoding encoding;
+  Sink sink;
+  csv_parser parser{};
+  UConverter* cp932 = nullptr;
+
+  bool bom_checked = false;
+  bool finished = false;
+  std::string held; // start of the input while the BOM or the encoding is open
+
+  bool open = false;      // a record has begun and not yet ended
+  std::string raw_record; // its bytes as they came
+  std::uint64_t record_line = 1;
+  std::uint64_t line = 1; // line of the next byte
+  char last_byte = 0;
+  bool last_ended_by_cr = false;
+  RecordError pending_error = RecordError::None;
+
+  std::vector<std::string> raw_fields; // fields of the open record, undecoded
+  std::size_t field_count = 0;
+  std::vector<std::string> decoded;
+  std::vector<std::string_view> views;
+  std::u16string utf16;
+  std::uint64_t count = 0;
+};
+
+RecordReader::RecordReader(Encoding encoding, Sink sink)
+    : impl_(std::make_unique<Impl>(encoding, std::move(sink))) {}
+RecordReader::~RecordReader() = default;
+void RecordReader::Feed(std::string_view bytes) {
+  impl_->Feed(bytes);
+}
+void RecordReader::Finish() {
+  impl_->Finish();
+}
+Encoding RecordReader::encoding() const {
+  return impl_->encoding;
+}
+std::uint64_t RecordReader::records() const {
+  return impl_->count;
+}
+
+} // namespace kasutama_cli
