@@ -48,13 +48,12 @@ struct SeenMessage {
 // box with its OK button once it is up, noting what it showed.
 SeenMessage RunDismissingMessage(QLineEdit* text1, const std::function<void()>& action) {
   SeenMessage seen;
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [&seen, text1, poll] {
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&seen, &poll, text1] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      QTimer::singleShot(10, *poll);
-      return;
-    }
+    if (!box) return;
+    poll.stop();
     seen.shown = true;
     seen.title = box->windowTitle();
     seen.text = box->text();
@@ -67,8 +66,8 @@ SeenMessage RunDismissingMessage(QLineEdit* text1, const std::function<void()>& 
       ok->click();
     else
       box->reject();
-  };
-  QTimer::singleShot(0, *poll);
+  });
+  poll.start();
   action();
   return seen;
 }
