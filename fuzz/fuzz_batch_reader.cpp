@@ -1,0 +1,15 @@
+// Arbitrary bytes, and CSV files written from a record list the fuzzer
+// chooses, through the batch tool's record reader. See batch_check.h.
+#include "fuzz/batch_check.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string failure = kasutama_fuzz::CheckRecordReader({data, size});
+  if (!failure.empty()) {
+    std::fprintf(stderr, "broken rule: %s\n", failure.c_str());
+    std::abort();
+  }
+  return 0;
+}

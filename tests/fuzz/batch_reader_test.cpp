@@ -1,0 +1,77 @@
+// The batch reader fuzz target's file writer, and its seed corpus replayed.
+#include "fuzz/batch_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using kasutama_cli::RecordError;
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(BatchReaderFuzzCorpus, EverySeedKeepsTheContract) {
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(KASUTAMA_BATCH_READER_CORPUS)) {
+    EXPECT_EQ(kasutama_fuzz::CheckRecordReader(ReadFile(entry.path())), "") << entry.path().filename();
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 10) << "the seed corpus is missing";
+}
+
+// The count of records in is only worth checking if the file is written the
+// way the record list says.
+TEST(BatchReaderFuzzInput, WritesTheFileOfTheRecordList) {
+  struct Row {
+    const char* note;
+    std::vector<std::uint8_t> input;
+    std::string_view file;
+    std::vector<std::uint64_t> lines;
+    std::vector<RecordError> errors;
+  };
+  const Row rows[] = {
+      {"two records, the last without a line break",
+       {0x00, 0x01, 0x02, 1, 2, 0x02, 13, 14, 0x19, 0x01, 3, 0x03, 4, 5, 2},
+       "19,丁番\nA,z 9",
+       {1, 2},
+       {RecordError::None, RecordError::None}},
+      {"comma and quote quoted, quote doubled",
+       {0x00, 0x02, 0x03, 0, 8, 1, 0x01, 9, 0x00},
+       "\"0,1\",\"\"\"\",\n",
+       {1},
+       {RecordError::None}},
+      {"a blank record after CR ends in CR, or CR LF would join them",
+       {0x00, 0x10, 0x01, 1, 0x00, 0x00, 0x18, 0x01, 2},
+       "1\r\r9",
+       {1, 2, 3},
+       {RecordError::None, RecordError::None, RecordError::None}},
+      {"a quote left open, then plain lines",
+       {0x00, 0x00, 0x01, 1, 0xE1, 2, 0, 1, 1, 3, 0, 7, 1},
+       "1\nx,\"ab\na,b\n",
+       {1, 2, 3},
+       {RecordError::None, RecordError::UnterminatedQuote, RecordError::None}},
+      {"CP932 bytes", {0x01, 0x08, 0x01, 13}, "\x92\x9a\r\n", {1}, {RecordError::None}},
+  };
+  for (const Row& row : rows) {
+    const kasutama_fuzz::WrittenFile written = kasutama_fuzz::WriteFile(row.input);
+    EXPECT_EQ(written.bytes, row.file) << row.note;
+    ASSERT_EQ(written.records.size(), row.lines.size()) << row.note;
+    for (std::size_t i = 0; i < row.lines.size(); ++i) {
+      EXPECT_EQ(written.records[i].line, row.lines[i]) << row.note << ", record " << i + 1;
+      EXPECT_EQ(written.records[i].error, row.errors[i]) << row.note << ", record " << i + 1;
+    }
+  }
+  // And the fields as UTF-8, whatever the file's encoding.
+  const auto cp932 = kasutama_fuzz::WriteFile(rows[4].input);
+  EXPECT_EQ(cp932.records[0].fields, std::vector<std::string>{"丁"});
+  const auto plain = kasutama_fuzz::WriteFile(rows[0].input);
+  EXPECT_EQ(plain.records[1].fields, (std::vector<std::string>{"A", "z 9"}));
+}
+
+} // namespace
