@@ -399,8 +399,11 @@ private slots:
     TypeWorkedExample();
     QTest::mouseClick(form_->Command1(), Qt::LeftButton);
     const QImage shot = form_->grab().toImage();
-    QVERIFY(!shot.isNull());
-    QVERIFY(shot.save(QStringLiteral(KASUTAMA_SCREENSHOT_DIR "/frmMain.png")));
+    // On a high-DPI screen Qt scales the whole window: same layout, more pixels.
+    const qreal ratio = form_->devicePixelRatioF();
+    QCOMPARE(shot.size(), (QSizeF(form_->size()) * ratio).toSize());
+    const QString name = ratio == 1 ? u"frmMain.png"_s : u"frmMain@%1x.png"_s.arg(ratio);
+    QVERIFY(shot.save(QStringLiteral(KASUTAMA_SCREENSHOT_DIR "/") + name));
   }
 
   void mainKeepsTheOneReference() {
