@@ -138,7 +138,7 @@ TEST(BarcodeFont, BarsMeasureWithinJapanPostTolerances) {
     font.setPointSizeF(point_size);
     EXPECT_NEAR(mm(QFontMetricsF(font, &probe).horizontalAdvance(kWorkedExample)), 80.4 * scale, 0.5 * scale);
 
-    RecordProperty("measured_" + std::to_string(static_cast<int>(point_size * 10)) + "dpt",
+    RecordProperty("measured_" + std::to_string(std::lround(point_size * 10)) + "dpt",
                    "pitch " +
                        std::to_string(mm(bars.back().centre - bars.front().centre) / (bars.size() - 1)) +
                        " width " + std::to_string(mm(bars[0].Width())) + " long " +
