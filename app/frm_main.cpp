@@ -105,7 +105,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   setWindowIcon(KasutamaIcon());
   // The window's default font, which labels and buttons use.
   QFont window_font(kInputFontFamily);
-  window_font.setPointSizeF(9);
+  window_font.setPointSize(9);
   setFont(window_font);
   // No code reacts to a change of size, so the size is fixed.
   setFixedSize(Twips(5904), Twips(2412));
