@@ -35,7 +35,9 @@ constexpr std::string_view kAppendedHeader = "address_number,barcode_data,glyph_
 constexpr std::size_t kReadSize = 1 << 18;
 
 bool NeedsQuotes(std::string_view field) {
-  return field.find_first_of(",\"\r\n") != std::string_view::npos;
+  // A plain loop: find_first_of tests every byte against the set one by one.
+  return std::any_of(field.begin(), field.end(),
+                     [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
 void AppendField(std::string& out, std::string_view field) {

@@ -2,7 +2,7 @@
 
 #include <csv.h>
 #include <unicode/ucnv.h>
-#include <unicode/ustring.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -75,6 +75,15 @@ int NotSpace(unsigned char) {
   return 0;
 }
 
+// Length of the line piece at the start of `bytes`: up to and including the first
+// CR or LF, or all of it.
+std::size_t LineBreakEnd(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || bytes[i] == '\r') return i + 1;
+  }
+  return bytes.size();
+}
+
 } // namespace
 
 std::string_view Describe(RecordError error) {
@@ -94,6 +103,7 @@ struct RecordReader::Impl {
   ~Impl() {
     csv_free(&parser);
     if (cp932) ucnv_close(cp932);
+    if (utf8) ucnv_close(utf8);
   }
 
   void InitParser() {
@@ -110,7 +120,7 @@ struct RecordReader::Impl {
       held.append(bytes);
       Sift(false);
     } else {
-      Parse(bytes);
+      Decode(bytes, false);
     }
   }
 
@@ -140,17 +150,70 @@ struct RecordReader::Impl {
       const bool cut = held.size() > kSniffBytes;
       encoding = GuessEncoding(std::string_view(held).substr(0, kSniffBytes), cut);
     }
-    Parse(held);
+    Decode(held, at_end);
     held.clear();
     held.shrink_to_fit();
+  }
+
+  // CP932 is decoded to UTF-8 before the CSV parser sees it: its trail bytes are
+  // never a quote, comma, CR or LF, and ICU leaves an ASCII byte after a bad lead
+  // byte alone, so the fields come out the same as if each were decoded alone.
+  void Decode(std::string_view bytes, bool flush) {
+    if (encoding != Encoding::Cp932) {
+      Parse(bytes);
+      return;
+    }
+    if (!OpenCp932()) {
+      ++decode_errors;
+      Parse(std::string(bytes.size(), '?'));
+      return;
+    }
+    const char* source = bytes.data();
+    const char* const source_end = source + bytes.size();
+    decoded_chunk.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
+    for (;;) {
+      char* target = decoded_chunk.data();
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_convertEx(utf8, cp932, &target, decoded_chunk.data() + decoded_chunk.size(), &source, source_end,
+                     pivot, &pivot_source, &pivot_target, pivot + kPivotSize, false, flush, &status);
+      Parse(std::string_view(decoded_chunk.data(), static_cast<std::size_t>(target - decoded_chunk.data())));
+      if (status != U_BUFFER_OVERFLOW_ERROR) break;
+    }
+  }
+
+  bool OpenCp932() {
+    if (cp932) return true;
+    UErrorCode status = U_ZERO_ERROR;
+    cp932 = ucnv_open(kCp932Converter, &status);
+    utf8 = ucnv_open("UTF-8", &status);
+    if (U_SUCCESS(status))
+      ucnv_setToUCallBack(cp932, ReplaceUndecodable, &decode_errors, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) {
+      if (cp932) ucnv_close(cp932);
+      if (utf8) ucnv_close(utf8);
+      cp932 = utf8 = nullptr;
+      return false;
+    }
+    pivot_source = pivot_target = pivot;
+    return true;
+  }
+
+  // Writes U+FFFD for bytes that do not decode, and counts them. (ICU's own
+  // substitute for this table is U+001A, which is a character a field could hold.)
+  static void ReplaceUndecodable(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
+                                 UConverterCallbackReason reason, UErrorCode* status) {
+    if (reason > UCNV_IRREGULAR) return;
+    ++*static_cast<std::uint64_t*>(const_cast<void*>(context));
+    *status = U_ZERO_ERROR;
+    const UChar replacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
   }
 
   // Feeds the parser one line piece at a time (each piece ends at a CR or LF), so
   // that the reader knows the line a record starts on and its raw bytes.
   void Parse(std::string_view bytes) {
     while (!bytes.empty()) {
-      const std::size_t stop = bytes.find_first_of("\r\n");
-      const std::size_t length = stop == std::string_view::npos ? bytes.size() : stop + 1;
+      const std::size_t length = LineBreakEnd(bytes);
       const std::string_view piece = bytes.substr(0, length);
       bytes.remove_prefix(length);
       const char last = piece.back();
@@ -165,8 +228,9 @@ struct RecordReader::Impl {
         }
       }
       if (open) {
-        raw_record.append(piece);
         csv_parse(&parser, piece.data(), piece.size(), OnField, OnRow, this);
+        // Kept only while the record is open, for RecoverFromOpenQuote.
+        if (open) raw_record.append(piece);
       }
       const char before = length > 1 ? piece[length - 2] : last_byte;
       if (last == '\r' || (last == '\n' && before != '\r')) ++line;
@@ -176,7 +240,11 @@ struct RecordReader::Impl {
 
   void Finish() {
     if (finished) return;
-    if (Sniffing()) Sift(true);
+    if (Sniffing()) {
+      Sift(true);
+    } else {
+      Decode(std::string_view("", 0), true); // a lead byte at the very end
+    }
     finished = true;
     while (open) {
       csv_set_opts(&parser, CSV_STRICT | CSV_STRICT_FINI);
@@ -196,7 +264,7 @@ struct RecordReader::Impl {
     InitParser();
     field_count = 0;
 
-    const std::size_t stop = std::min(rest.find_first_of("\r\n"), rest.size());
+    const std::size_t stop = std::min(std::string_view(rest).find_first_of("\r\n"), rest.size());
     std::size_t next = stop;
     if (next < rest.size()) next += rest.compare(next, 2, "\r\n") == 0 ? 2 : 1;
 
@@ -249,8 +317,9 @@ struct RecordReader::Impl {
       }
       bool clean = true;
       if (encoding == Encoding::Cp932) {
-        clean = Cp932ToUtf8(raw, decoded[i]);
-        views[i] = decoded[i];
+        // Decoding wrote U+FFFD for each undecodable byte; CP932 has no such character itself.
+        clean = decode_errors == 0 || raw.find(kReplacementUtf8) == std::string_view::npos;
+        views[i] = raw;
       } else if (CheckUtf8(raw, nullptr)) {
         views[i] = raw;
       } else {
@@ -271,46 +340,17 @@ struct RecordReader::Impl {
     sink(record);
   }
 
-  bool Cp932ToUtf8(std::string_view raw, std::string& out) {
-    UErrorCode status = U_ZERO_ERROR;
-    if (!cp932) {
-      cp932 = ucnv_open(kCp932Converter, &status);
-      if (U_FAILURE(status)) {
-        cp932 = nullptr;
-        out.assign(raw.size(), '?');
-        return false;
-      }
-      ucnv_setToUCallBack(cp932, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    }
-    // CP932 never gives more UTF-16 code units than it has bytes.
-    utf16.resize(raw.size() + 1);
-    bool clean = true;
-    status = U_ZERO_ERROR;
-    int32_t length = ucnv_toUChars(cp932, utf16.data(), static_cast<int32_t>(utf16.size()), raw.data(),
-                                   static_cast<int32_t>(raw.size()), &status);
-    if (U_FAILURE(status)) {
-      clean = false;
-      status = U_ZERO_ERROR;
-      ucnv_setToUCallBack(cp932, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
-      length = ucnv_toUChars(cp932, utf16.data(), static_cast<int32_t>(utf16.size()), raw.data(),
-                             static_cast<int32_t>(raw.size()), &status);
-      UErrorCode ignored = U_ZERO_ERROR;
-      ucnv_setToUCallBack(cp932, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &ignored);
-      if (U_FAILURE(status)) length = 0;
-    }
-    out.resize(static_cast<std::size_t>(length) * 3);
-    int32_t written = 0;
-    status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &written, utf16.data(), length, 0xFFFD,
-                       nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(written) : 0);
-    return clean;
-  }
-
   Encoding encoding;
   Sink sink;
   csv_parser parser{};
   UConverter* cp932 = nullptr;
+  UConverter* utf8 = nullptr;
+  static constexpr int kPivotSize = 1024;
+  UChar pivot[kPivotSize];
+  UChar* pivot_source = pivot;
+  UChar* pivot_target = pivot;
+  std::string decoded_chunk;
+  std::uint64_t decode_errors = 0;
 
   bool bom_checked = false;
   bool finished = false;
@@ -328,7 +368,6 @@ struct RecordReader::Impl {
   std::size_t field_count = 0;
   std::vector<std::string> decoded;
   std::vector<std::string_view> views;
-  std::u16string utf16;
   std::uint64_t count = 0;
 };
 
