@@ -33,6 +33,7 @@ const char* const kFooter = R"(Forms:
         ７桁の郵便番号を入力してください
       goes to standard error, nothing to standard output, and the exit status
       is 1; likewise "invalid UTF-8" for an argument that is not UTF-8.
+      Put -- before POSTAL when the address begins with "-".
 
   kasutama-cli [--show WHAT] < FILE
       With no arguments, reads UTF-8 lines POSTAL<TAB>ADDRESS from standard

@@ -22,6 +22,7 @@ class ArgumentForm(unittest.TestCase):
             (["--show", "number", "1234567"], "\n", "", 0, "an empty address number is still a line"),
             (["1234567", "３丁目", "--show", "glyph"], ".12345673$$$$$$$$$$$$-/\n", "", 0,
              "second tidying; option after the positionals"),
+            (["--", "1234567", "-3丁目"], ".12345673$$$$$$$$$$$$-/\n", "", 0, "an address that looks like an option"),
             (["123", "4567"], "", MISSING + "\n", 1, "the address is not a second postal box"),
             (["0000000", "1"], "", MISSING + "\n", 1, "all zeros means no code"),
             ([" 1234567"], "", MISSING + "\n", 1, "passed as it stands: nothing is trimmed"),
