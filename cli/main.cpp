@@ -243,7 +243,8 @@ int main(int argc, char** argv) {
       }
       session.emplace();
       const kasutama_cli::ImageFormat format = *kasutama_cli::FormatOfPath("." + render_format);
-      batch_options.on_barcode = [&](const cu_main::Barcode& barcode, std::uint64_t number) {
+      batch_options.on_barcode = [&render_dir, &batch_render, format](const cu_main::Barcode& barcode,
+                                                                      std::uint64_t number) {
         const std::string path = (std::filesystem::path(render_dir) /
                                   (std::to_string(number) + "." + kasutama_cli::Extension(format)))
                                      .string();
