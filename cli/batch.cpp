@@ -117,9 +117,11 @@ public:
   Progress(std::FILE* err, std::uint64_t total)
       : err_(err), total_(total), start_(Clock::now()), last_(start_) {}
 
+  // Redraws at most five times a second, or at once after Clear().
   void Update(std::uint64_t bytes, std::uint64_t records) {
     const auto now = Clock::now();
-    if (now - last_ < std::chrono::milliseconds(200)) return;
+    if (!cleared_ && now - last_ < std::chrono::milliseconds(200)) return;
+    cleared_ = false;
     last_ = now;
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     const double done = total_ ? std::min(1.0, static_cast<double>(bytes) / static_cast<double>(total_)) : 0;
@@ -133,21 +135,28 @@ public:
     std::fflush(err_);
     shown_ = true;
   }
-  ~Progress() {
-    if (shown_) std::fputs("\r\033[K", err_);
+  // Takes the bar off its line, so that a message can be printed there.
+  void Clear() {
+    if (!shown_) return;
+    std::fputs("\r\033[K", err_);
+    std::fflush(err_);
+    cleared_ = true;
   }
+  ~Progress() { Clear(); }
 
 private:
   std::FILE* err_;
   std::uint64_t total_;
   Clock::time_point start_, last_;
   bool shown_ = false;
+  bool cleared_ = false;
 };
 
 class BatchRun {
 public:
-  BatchRun(const BatchOptions& options, std::FILE* out, std::FILE* err)
-      : options_(options), out_(out), err_(err, 1 << 12) {}
+  // Messages wait in a buffer of `message_buffer` bytes.
+  BatchRun(const BatchOptions& options, std::FILE* out, std::FILE* err, std::size_t message_buffer)
+      : options_(options), out_(out), err_(err, message_buffer) {}
 
   bool Init(std::string& problem) {
     if (options_.output_cp932 && !encoder_.Ok()) {
@@ -183,6 +192,8 @@ public:
     return usage_error_;
   }
   std::uint64_t Failed() const { return failed_; }
+  bool MessagesWaiting() { return !err_.Text().empty(); }
+  void FlushMessages() { err_.Flush(); }
   bool Flush() {
     err_.Flush();
     return out_.Flush();
@@ -338,18 +349,19 @@ int RunBatch(const BatchOptions& options, const std::string& path, std::FILE* in
     in = file.get();
   }
 
-  BatchRun run(options, out, err);
-  std::string problem;
-  if (!run.Init(problem)) {
-    std::fprintf(err, "%s\n", problem.c_str());
-    return kBatchUsageError;
-  }
-
   std::unique_ptr<Progress> progress;
   struct stat info {};
   if (!options.quiet && isatty(fileno(err)) && fstat(fileno(in), &info) == 0 && S_ISREG(info.st_mode) &&
       info.st_size > 0)
     progress = std::make_unique<Progress>(err, static_cast<std::uint64_t>(info.st_size));
+
+  // With a bar on the terminal, messages are held until the bar is off the line.
+  BatchRun run(options, out, err, progress ? std::size_t{1} << 30 : std::size_t{1} << 12);
+  std::string problem;
+  if (!run.Init(problem)) {
+    std::fprintf(err, "%s\n", problem.c_str());
+    return kBatchUsageError;
+  }
 
   RecordReader reader(options.input_encoding, [&run](const Record& record) { run.OnRecord(record); });
   std::vector<char> buffer(kReadSize);
@@ -359,7 +371,13 @@ int RunBatch(const BatchOptions& options, const std::string& path, std::FILE* in
     if (got == 0) break;
     reader.Feed(std::string_view(buffer.data(), got));
     consumed += got;
-    if (progress) progress->Update(consumed, reader.records());
+    if (progress) {
+      if (run.MessagesWaiting()) {
+        progress->Clear();
+        run.FlushMessages();
+      }
+      progress->Update(consumed, reader.records());
+    }
     if (run.UsageError(problem)) break;
   }
   const bool read_failed = std::ferror(in) != 0;
