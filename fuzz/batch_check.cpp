@@ -1,7 +1,12 @@
 #include "fuzz/batch_check.h"
 
+#include "barcode/pipeline.h"
+#include "cli/batch.h"
 #include "cli/record_reader.h"
+#include "fuzz/pipeline_check.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -262,13 +267,30 @@ void WriteRecords(Bytes& in, bool cp932, std::size_t pieces, std::string& file,
   }
 }
 
+// Control bytes as \xNN, so that a message shows them and is never cut at a NUL.
+std::string Escape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string Show(const std::vector<OwnedRecord>& records, std::size_t i) {
   if (i >= records.size()) return "(none)";
   const OwnedRecord& r = records[i];
   std::string out = "record " + std::to_string(r.number) + " line " + std::to_string(r.line) + " error " +
                     std::to_string(static_cast<int>(r.error)) + (r.ended_by_cr ? " cr" : "") + " fields";
   for (const std::string& f : r.fields)
-    out += " [" + f + "]";
+    out += " [" + Escape(f) + "]";
   return out;
 }
 
@@ -281,6 +303,9 @@ WrittenFile Write(Bytes& in, int mode, bool bom) {
   WriteRecords(in, written.cp932, pieces, written.bytes, written.records);
   return written;
 }
+
+std::string CheckBatchRun(Encoding encoding, const std::string& file, int cut,
+                          const std::vector<OwnedRecord>& records_in);
 
 std::string CheckStructured(Bytes& in, int mode, bool bom, int cut) {
   const WrittenFile written = Write(in, mode, bom);
@@ -305,7 +330,7 @@ std::string CheckStructured(Bytes& in, int mode, bool bom, int cut) {
     if (want.fields_known && got.fields != want.fields) {
       std::string fields;
       for (const std::string& f : want.fields)
-        fields += " [" + f + "]";
+        fields += " [" + Escape(f) + "]";
       return where + "wrong fields, expected" + fields;
     }
     if (want.ended_by_cr && *want.ended_by_cr != got.ended_by_cr) return where + "wrong line-end style";
@@ -336,6 +361,8 @@ std::string CheckRaw(std::span<const std::uint8_t> rest, int mode, int cut) {
   if (!whole.empty() && whole[0].line != 1) return "the first record is not on line 1";
   if (last_line > CountBreaks(file) + 1) return "a record on a line past the end of the file";
 
+  if (std::string failure = CheckBatchRun(encoding, file, cut, whole); !failure.empty()) return failure;
+
   // UTF-8 without quotes: every physical line is one record, split at commas.
   if (mode != 0 || file.find('"') != std::string::npos) return {};
   std::string_view text = file;
@@ -364,6 +391,137 @@ std::string CheckRaw(std::span<const std::uint8_t> rest, int mode, int cut) {
   }
   if (whole.size() != index)
     return std::to_string(index) + " lines in, " + std::to_string(whole.size()) + " records out";
+  return {};
+}
+
+// UTF-8 to UTF-16 for well-formed text, our own, for recomputing barcodes.
+std::u16string ToUtf16(std::string_view s) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+    for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    if (c >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::string ToAscii(std::u16string_view s) {
+  return {s.begin(), s.end()};
+}
+
+class Stream {
+public:
+  Stream() : file_(open_memstream(&data_, &size_)) {}
+  ~Stream() {
+    if (file_) std::fclose(file_);
+    std::free(data_);
+  }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  std::FILE* get() const { return file_; }
+  std::string Take() {
+    std::fclose(file_);
+    file_ = nullptr;
+    return {data_, size_};
+  }
+
+private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
+
+// The whole batch run on the file: one output record for every input record,
+// each the input's fields followed by the four barcode columns, and the
+// barcode the one the pipeline makes from the chosen columns.
+std::string CheckBatchRun(Encoding encoding, const std::string& file, int cut,
+                          const std::vector<OwnedRecord>& records_in) {
+  kasutama_cli::BatchOptions options;
+  options.input_encoding = encoding;
+  options.quiet = true;
+  options.header = cut % 3 == 0   ? kasutama_cli::Header::No
+                   : cut % 3 == 1 ? kasutama_cli::Header::Yes
+                                  : kasutama_cli::Header::Auto;
+  const bool two_boxes = (cut & 4) != 0;
+  if (two_boxes) options.postal = {kasutama_cli::Column{"", 1}, kasutama_cli::Column{"", 2}};
+  options.address = kasutama_cli::Column{"", two_boxes ? 3u : 2u};
+  options.output_cp932 = (cut & 8) != 0;
+
+  std::FILE* in = file.empty() ? std::fopen("/dev/null", "rb")
+                               : fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
+  if (!in) return "cannot open the input in memory";
+  Stream out, err;
+  const int status = kasutama_cli::RunBatch(options, "-", in, out.get(), err.get());
+  std::fclose(in);
+  const std::string written = out.Take();
+  const std::string messages = err.Take();
+  if (status != kasutama_cli::kBatchAllMade && status != kasutama_cli::kBatchSomeFailed)
+    return "batch: exit status " + std::to_string(status) + ": " + Escape(messages);
+
+  const std::vector<OwnedRecord> records_out =
+      Read(options.output_cp932 ? Encoding::Cp932 : Encoding::Utf8, written, -1, nullptr);
+  if (records_out.size() != records_in.size())
+    return "batch: " + std::to_string(records_in.size()) + " records in, " +
+           std::to_string(records_out.size()) + " out";
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < records_in.size(); ++i) {
+    const OwnedRecord& a = records_in[i];
+    const OwnedRecord& b = records_out[i];
+    const std::string where = "batch, record " + std::to_string(i + 1) + ": " + Show(records_out, i) + ": ";
+    if (b.error != RecordError::None) return where + "output that does not read back cleanly";
+    if (b.fields.size() != a.fields.size() + 4) return where + "not the input's fields and four more";
+    if (!options.output_cp932) {
+      std::vector<std::string> own(b.fields.begin(),
+                                   b.fields.begin() + static_cast<std::ptrdiff_t>(a.fields.size()));
+      // A first field that begins with U+FEFF makes the output begin with what
+      // reads back as a byte order mark.
+      if (i == 0 && a.fields[0].starts_with(kBom) && own[0] == a.fields[0].substr(kBom.size()))
+        own[0] = a.fields[0];
+      if (own != a.fields) return where + "the record's own fields changed";
+    }
+    const std::string& number = b.fields[a.fields.size()];
+    const std::string& data = b.fields[a.fields.size() + 1];
+    const std::string& glyphs = b.fields[a.fields.size() + 2];
+    const std::string& error = b.fields[a.fields.size() + 3];
+    if (i == 0 && number == "address_number" && data == "barcode_data" && glyphs == "glyph_line" &&
+        error == "error") {
+      if (options.header == kasutama_cli::Header::No) return where + "a header row where there is none";
+      continue;
+    }
+    if (i == 0 && options.header == kasutama_cli::Header::Yes)
+      return where + "the header row not kept as one";
+    if (!error.empty()) ++failed;
+    if (a.error != RecordError::None && error.empty()) return where + "the reader's error not reported";
+    if (glyphs.empty()) {
+      if (error.empty()) return where + "neither a barcode nor an error";
+      continue;
+    }
+    if (std::string f = CheckGlyphLine(ToUtf16(glyphs), ToUtf16(data)); !f.empty()) return where + f;
+    if (std::string f = CheckAddressNumber(ToUtf16(number)); !f.empty()) return where + f;
+    std::string postal;
+    for (const auto& column : options.postal)
+      postal += a.fields.at(column.number - 1);
+    const cu_main::Barcode barcode =
+        cu_main::MakeBarcode(ToUtf16(postal), ToUtf16(a.fields.at(options.address.number - 1)));
+    if (ToAscii(barcode.glyph_line) != glyphs || ToAscii(barcode.address_number) != number ||
+        ToAscii(barcode.data_text) != data)
+      return where + "not the barcode of the chosen columns";
+  }
+  std::size_t reported = 0;
+  for (std::size_t at = 0; (at = messages.find("record ", at)) != std::string::npos; ++at)
+    if (at == 0 || messages[at - 1] == '\n') ++reported;
+  if (reported != failed)
+    return "batch: " + std::to_string(failed) + " records failed, " + std::to_string(reported) + " reported";
+  if ((status == kasutama_cli::kBatchSomeFailed) != (failed > 0)) return "batch: wrong exit status";
   return {};
 }
 

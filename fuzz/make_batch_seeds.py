@@ -69,6 +69,8 @@ SEEDS = {
     "raw-auto-bom": header(AUTO_UTF8, flags=RAW) + b"\xef\xbb\xbf" + "〒,丁目\n".encode(),
     "raw-auto-cp932": header(AUTO_CP932, flags=RAW) + "ソ表,丁目\r\n".encode("cp932"),
     "raw-bom-only": header(UTF8, flags=RAW) + b"\xef\xbb\xbf",
+    # The output then begins with a U+FEFF that reads back as a byte order mark.
+    "raw-doubled-bom": header(AUTO_UTF8, flags=RAW | BOM) + b"\xef\xbb\xbf" * 3 + b"\xef\xde\xbb\xbf\n",
 }
 
 
