@@ -78,10 +78,13 @@ int NotSpace(unsigned char) {
 // Length of the line piece at the start of `bytes`: up to and including the first
 // CR or LF, or all of it.
 std::size_t LineBreakEnd(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' || bytes[i] == '\r') return i + 1;
-  }
-  return bytes.size();
+  const char* begin = bytes.data();
+  const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', bytes.size()));
+  const std::size_t before_lf = lf ? static_cast<std::size_t>(lf - begin) : bytes.size();
+  // A CR, if any, is most often the byte just before the LF.
+  if (const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', before_lf)))
+    return static_cast<std::size_t>(cr - begin) + 1;
+  return lf ? before_lf + 1 : bytes.size();
 }
 
 } // namespace
@@ -311,6 +314,10 @@ struct RecordReader::Impl {
     if (decoded.size() < field_count) decoded.resize(field_count);
     for (std::size_t i = 0; i < field_count; ++i) {
       const std::string_view raw = raw_fields[i];
+      if (encoding == Encoding::Cp932 && decode_errors == 0) {
+        views[i] = raw; // already UTF-8, and nothing failed to decode
+        continue;
+      }
       if (IsAscii(raw)) {
         views[i] = raw;
         continue;

@@ -2,6 +2,7 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace kasutama_cli {
@@ -20,6 +21,12 @@ bool Utf8ToUtf16(std::string_view in, std::u16string& out) {
 }
 
 void AppendUtf8(std::u16string_view in, std::string& out) {
+  // Glyph lines and address numbers are ASCII: no need for the converter.
+  if (std::all_of(in.begin(), in.end(), [](char16_t c) { return c < 0x80; })) {
+    for (char16_t c : in)
+      out.push_back(static_cast<char>(c));
+    return;
+  }
   const std::size_t start = out.size();
   // Three bytes per code unit is the worst case (a surrogate pair takes four for two units).
   out.resize(start + in.size() * 3);
