@@ -1,20 +1,45 @@
 // The yardstick for kasutama's start-up: a plain Qt window with the same
-// widgets, captions and places, and nothing else (no fonts asked for, no icon,
-// no driver behind the buttons).
+// widgets, captions and places, and nothing else (no icon, no driver behind
+// the buttons). Built twice: with Qt's default font, and with SAME_FONTS the
+// fonts kasutama's window asks for, which tells the cost of the fonts apart
+// from the cost of our own code.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
+#ifdef SAME_FONTS
+#include "font/barcode_font.h"
+#include <QFont>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+#ifdef SAME_FONTS
+  kasutama::RegisterBarcodeFont();
+  const QString gothic = u"ＭＳ Ｐゴシック"_s;
+  QFont::insertSubstitutions(gothic, {u"IPAPGothic"_s, u"Noto Sans CJK JP"_s});
+  QFont box_font(gothic), barcode_font(u"Ruvo Customer Bar Code"_s);
+  box_font.setPointSizeF(10.2);
+  barcode_font.setPointSizeF(10.2);
+#endif
   QWidget window;
+#ifdef SAME_FONTS
+  window.setFont(QFont(gothic, 9));
+#endif
   window.setWindowTitle(u"郵便カスタマバーコードの生成"_s);
   window.setFixedSize(394, 161);
-  const auto box = [&](int x, int y, int w, int h) { (new QLineEdit(&window))->setGeometry(x, y, w, h); };
+  [[maybe_unused]] int boxes = 0;
+  const auto box = [&](int x, int y, int w, int h) {
+    auto* edit = new QLineEdit(&window);
+#ifdef SAME_FONTS
+    edit->setFont(++boxes == 4 ? barcode_font : box_font);
+#endif
+    edit->setGeometry(x, y, w, h);
+  };
   const auto label = [&](const QString& text, int x, int y, int w, int h) {
     auto* l = new QLabel(text, &window);
     l->setWordWrap(true);
