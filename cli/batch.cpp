@@ -6,7 +6,13 @@
 
 #include <sys/stat.h>
 #include <unicode/ucnv.h>
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>

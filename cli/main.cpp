@@ -13,6 +13,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <map>
 #include <optional>
 #include <string>
@@ -184,6 +188,11 @@ int main(int argc, char** argv) {
       ->required();
   AddRenderOptions(*render, render_options);
 
+#ifdef _WIN32
+  // Bytes in, bytes out: no CRLF translation behind the reader's back.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
