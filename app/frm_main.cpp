@@ -177,6 +177,9 @@ void frmMain::ShowMessage(std::u16string_view prompt, cu_main::MessageButtons bu
   case cu_main::MessageButtons::OkOnly: standard_buttons = QMessageBox::Ok; break;
   }
   QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(prompt), standard_buttons, this);
+  // A separate window does not inherit the window's font; without it the
+  // Japanese prompt would come out in whatever fallback the system picks.
+  box.setFont(font());
   box.setDefaultButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

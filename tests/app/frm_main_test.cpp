@@ -35,6 +35,12 @@ void Commit(QWidget* box, const QString& text) {
   QApplication::sendEvent(box, &commit);
 }
 
+// Screenshots for people to look at, one set per pixel density.
+QString ScreenshotPath(const QString& stem, qreal ratio) {
+  const QString suffix = ratio == 1 ? QString() : u"@%1x"_s.arg(ratio);
+  return QStringLiteral(KASUTAMA_SCREENSHOT_DIR "/") + stem + suffix + u".png"_s;
+}
+
 struct SeenMessage {
   bool shown = false;
   QString title, text, text1_when_shown;
@@ -42,6 +48,7 @@ struct SeenMessage {
   QMessageBox::StandardButton button = QMessageBox::NoButton;
   QMessageBox::Icon icon = QMessageBox::Critical;
   Qt::WindowModality modality = Qt::NonModal;
+  QFont font;
 };
 
 // Runs `action`, which is expected to open a message box, and dismisses the
@@ -62,6 +69,8 @@ SeenMessage RunDismissingMessage(QLineEdit* text1, const std::function<void()>& 
     seen.button = box->standardButton(box->buttons().value(0));
     seen.icon = box->icon();
     seen.modality = box->windowModality();
+    seen.font = box->font();
+    box->grab().save(ScreenshotPath(u"missing_postal_code"_s, box->devicePixelRatioF()));
     if (QAbstractButton* ok = box->button(QMessageBox::Ok))
       ok->click();
     else
@@ -345,6 +354,7 @@ private slots:
     QCOMPARE(seen.button, QMessageBox::Ok);
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QCOMPARE(seen.modality, Qt::ApplicationModal);
+    QCOMPARE(seen.font, form_->font()); // the Japanese window font, not a fallback
     QVERIFY(seen.text1_when_shown.isEmpty());
     QVERIFY(form_->Text1()->text().isEmpty());
     QCOMPARE(form_->Text2()->text(), text2);
@@ -402,8 +412,7 @@ private slots:
     // On a high-DPI screen Qt scales the whole window: same layout, more pixels.
     const qreal ratio = form_->devicePixelRatioF();
     QCOMPARE(shot.size(), (QSizeF(form_->size()) * ratio).toSize());
-    const QString name = ratio == 1 ? u"frmMain.png"_s : u"frmMain@%1x.png"_s.arg(ratio);
-    QVERIFY(shot.save(QStringLiteral(KASUTAMA_SCREENSHOT_DIR "/") + name));
+    QVERIFY(shot.save(ScreenshotPath(u"frmMain"_s, ratio)));
   }
 
   void mainKeepsTheOneReference() {
