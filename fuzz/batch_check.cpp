@@ -2,9 +2,11 @@
 
 #include "barcode/pipeline.h"
 #include "cli/batch.h"
+#include "cli/line_filter.h"
 #include "cli/record_reader.h"
 #include "fuzz/pipeline_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -531,6 +533,72 @@ WrittenFile WriteFile(std::span<const std::uint8_t> bytes) {
   Bytes in(bytes);
   const std::uint8_t header = in.Next();
   return Write(in, header & 3, (header & 4) != 0);
+}
+
+std::string CheckLineFilter(std::span<const std::uint8_t> bytes) {
+  Bytes in(bytes);
+  const std::uint8_t header = in.Next();
+  const int shown = (header & 3) % 3;
+  const auto show = static_cast<kasutama_cli::Show>(shown);
+  const std::string input(in.Rest().begin(), in.Rest().end());
+
+  // What must come out: one line per line in, split at LF only.
+  std::string want_out, want_err;
+  bool want_ok = true;
+  std::string_view rest = input;
+  for (std::size_t number = 1; !rest.empty(); ++number) {
+    const std::size_t newline = rest.find('\n');
+    std::string_view line = rest.substr(0, newline);
+    rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+    if (number == 1 && line.starts_with(kBom)) line.remove_prefix(kBom.size());
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    std::string reason;
+    if (!IsWellFormedUtf8(line)) {
+      reason = "invalid UTF-8";
+    } else {
+      const std::size_t tab = line.find('\t');
+      const std::string_view postal = line.substr(0, tab);
+      const std::string_view address =
+          tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+      const cu_main::Barcode barcode = cu_main::MakeBarcode(ToUtf16(postal), ToUtf16(address));
+      if (barcode.postal_code_missing) {
+        reason = "７桁の郵便番号を入力してください";
+      } else {
+        want_out += ToAscii(shown == 0   ? barcode.glyph_line
+                            : shown == 1 ? barcode.data_text
+                                         : barcode.address_number);
+      }
+    }
+    want_out += '\n';
+    if (!reason.empty()) {
+      want_ok = false;
+      want_err += "line " + std::to_string(number) + ": " + reason + "\n";
+    }
+  }
+
+  std::FILE* file = input.empty() ? std::fopen("/dev/null", "rb")
+                                  : fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
+  if (!file) return "cannot open the input in memory";
+  Stream out, err;
+  const bool ok = kasutama_cli::FilterLines(file, out.get(), err.get(), show);
+  std::fclose(file);
+  const std::string got_out = out.Take();
+  const std::string got_err = err.Take();
+  if (got_out != want_out) {
+    const auto lines = [](const std::string& s) {
+      return std::to_string(std::count(s.begin(), s.end(), '\n'));
+    };
+    std::size_t at = 0;
+    while (at < got_out.size() && at < want_out.size() && got_out[at] == want_out[at])
+      ++at;
+    return "lines: " + lines(want_out) + " expected, " + lines(got_out) +
+           " written; first difference at byte " + std::to_string(at);
+  }
+  if (got_err != want_err)
+    return "messages differ: got " + Escape(got_err.substr(0, 300)) + " expected " +
+           Escape(want_err.substr(0, 300));
+  if (ok != want_ok) return "wrong result";
+  return {};
 }
 
 std::string CheckRecordReader(std::span<const std::uint8_t> bytes) {

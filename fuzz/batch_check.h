@@ -33,6 +33,12 @@ namespace kasutama_fuzz {
 // right fields, line numbers and errors, whatever the pieces.
 std::string CheckRecordReader(std::span<const std::uint8_t> bytes);
 
+// The stream form of the tool (lines "POSTAL<TAB>ADDRESS" on standard input)
+// under arbitrary bytes. Byte 0, bits 0-1: what is shown (glyph line, data
+// text, address number); the rest is standard input. Lines in must
+// equal lines out, each the pipeline's result or empty with its message.
+std::string CheckLineFilter(std::span<const std::uint8_t> bytes);
+
 // What must come out for one record of a file written from a record list.
 struct ExpectedRecord {
   std::uint64_t line = 0;
