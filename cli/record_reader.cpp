@@ -352,7 +352,7 @@ struct RecordReader::Impl {
   csv_parser parser{};
   UConverter* cp932 = nullptr;
   UConverter* utf8 = nullptr;
-  static constexpr int kPivotSize = 1024;
+  static constexpr int kPivotSize = 16384;
   UChar pivot[kPivotSize];
   UChar* pivot_source = pivot;
   UChar* pivot_target = pivot;
