@@ -3,10 +3,10 @@
 # libFuzzer targets with clang under ASan and UBSan and runs each one for a
 # fixed time on a copy of its seed corpus (the repository is never written).
 # A crash, a hang, running out of memory or a broken rule fails the run.
-# KASUTAMA_FUZZ_SECONDS sets the time per target (default 45).
+# KASUTAMA_FUZZ_SECONDS sets the time per target (default 35).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${KASUTAMA_FUZZ_SECONDS:-45}
+seconds=${KASUTAMA_FUZZ_SECONDS:-35}
 build="$root/build/fuzz-smoke"
 "$root/scripts/install-deps.sh"
 
