@@ -97,6 +97,19 @@ with --format), N being the record number.
 Exit status: 0 every record made a barcode, 1 some did not, 2 usage or file
 error (nothing is written then).)";
 
+const char* const kRenderFooter =
+    R"(Draws the bars from the bar table at Japan Post's dimensions: at 10 pt a bar
+is 0.6 mm wide at a pitch of 1.2 mm, long bars are 3.6 mm, semi-long bars
+2.4 mm and timing bars 1.2 mm high (the middle third); all of it scales with
+--size / 10. A quiet zone of 2 mm surrounds the bars at every size.
+
+The file's extension picks the format: .svg (sizes in millimetres), .pdf (a
+page the size of the barcode, rounded to whole points) or .png (--dpi).
+
+Exit status: 0 drawn, 1 the postal code is missing or unusable (the message
+７桁の郵便番号を入力してください on standard error, no file), 2 usage or file
+error.)";
+
 void PrintMessage(const std::string& message) {
   std::fputs(message.c_str(), stderr);
   std::fputc('\n', stderr);
@@ -182,6 +195,7 @@ int main(int argc, char** argv) {
   CLI::App* render = app.add_subcommand("render", "Draw the barcode of one address as SVG, PDF or PNG");
   std::string render_postal, render_address, render_output;
   kasutama_cli::RenderOptions render_options;
+  render->footer(kRenderFooter);
   render->add_option("POSTAL", render_postal, "Postal code (both boxes joined)")->required();
   render->add_option("ADDRESS", render_address, "Address after the town name");
   render->add_option("-o,--output", render_output, "Output file: .svg (sizes in mm), .pdf or .png")
