@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 
 #include "app/window_icon.h"
+#include "font/barcode_font.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,7 +29,7 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
 }
 
 const QString kInputFontFamily = u"ＭＳ Ｐゴシック"_s;
-const QString kBarcodeFontFamily = u"Ruvo Customer Bar Code"_s;
+const QString kBarcodeFontFamily = QString::fromUtf16(kasutama::kBarcodeFontFamily);
 
 // The input boxes and the window ask for the Windows Japanese UI font; where it
 // is missing, the nearest free equivalents stand in so that Japanese never
@@ -66,8 +67,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
-  // Neither default nor cancel button: Enter in a box belongs to the Enter chain.
-  button->setAutoDefault(false);
+  // Neither default nor cancel button: Enter in a box belongs to the Enter
+  // chain. A focused button, though, takes Enter as well as Space, as buttons
+  // do on Windows, so the operator can go on pressing Enter after the chain.
+  button->setAutoDefault(true);
   button->setDefault(false);
   return button;
 }

@@ -176,7 +176,6 @@ private slots:
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
       QCOMPARE(button->text(), caption);
       QVERIFY(!button->isDefault());
-      QVERIFY(!button->autoDefault());
       QCOMPARE(button->font(), form_->font());
     }
   }
@@ -315,11 +314,19 @@ private slots:
     QCOMPARE(form_->Text3()->text(), u"4Z"_s);
   }
 
-  // From the keyboard alone: Enter three times, then Space on the focused button.
+  void generatesTheWorkedExample_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+  }
+
+  // From the keyboard alone: Enter three times, then a key on the focused button.
   void generatesTheWorkedExample() {
+    QFETCH(int, key);
     TypeWorkedExample();
     QCOMPARE(QApplication::focusWidget(), form_->Command1());
-    QTest::keyClick(form_->Command1(), Qt::Key_Space);
+    QTest::keyClick(form_->Command1(), Qt::Key(key));
     QCOMPARE(form_->Text1()->text(), kWorkedExampleLine);
     // A second run on the same inputs gives the same line.
     QTest::mouseClick(form_->Command1(), Qt::LeftButton);
