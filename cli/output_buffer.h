@@ -2,6 +2,7 @@
 // stream forms write millions of short lines.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ class OutputBuffer {
 public:
   explicit OutputBuffer(std::FILE* stream, std::size_t capacity = 1 << 16)
       : stream_(stream), capacity_(capacity) {
-    text_.reserve(capacity + 4096);
+    text_.reserve(std::min<std::size_t>(capacity, 1 << 16) + 4096);
   }
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
