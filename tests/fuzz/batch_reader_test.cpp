@@ -74,4 +74,40 @@ TEST(BatchReaderFuzzInput, WritesTheFileOfTheRecordList) {
   EXPECT_EQ(plain.records[1].fields, (std::vector<std::string>{"A", "z 9"}));
 }
 
+// Files far larger than the fuzzer's inputs: the encoding is decided on the
+// first 64 KiB after the first byte above ASCII, and the batch run reads 256 KiB
+// at a time, so these put the decisions and the cuts in other places.
+TEST(BatchReaderLargeFile, KeepsRecordsInEqualRecordsOut) {
+  // A record of 8 fields of 15 pieces each, from the writer's table.
+  const auto record = [](std::vector<std::uint8_t>& out, std::initializer_list<std::uint8_t> pieces) {
+    out.push_back(0x07);
+    for (int field = 0; field < 8; ++field) {
+      out.push_back(0x0F);
+      for (int i = 0; i < 15; ++i)
+        out.push_back(pieces.begin()[(field + i) % pieces.size()]);
+    }
+  };
+  struct Row {
+    const char* note;
+    std::uint8_t header;
+    std::size_t ascii_records;
+    std::initializer_list<std::uint8_t> pieces; // of the records after the ASCII ones
+  };
+  const Row rows[] = {
+      {"auto, CP932 only after 128 KiB of ASCII", 0x03, 1000, {13, 14, 15, 16, 17, 18, 19, 22, 23, 8}},
+      {"auto, UTF-8 of 1 to 4 bytes across the 64 KiB window", 0x02, 10, {13, 27, 28, 3, 14, 19, 9, 10}},
+      {"CP932 fed a byte at a time", 0x01, 0, {13, 21, 22, 23, 11, 12, 9, 0}},
+  };
+  for (const Row& row : rows) {
+    for (std::uint8_t cut : {0, 3, 7}) {
+      std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(row.header | (cut << 4))};
+      for (std::size_t i = 0; i < row.ascii_records; ++i)
+        record(bytes, {0, 1, 2, 3, 4, 5, 6});
+      for (int i = 0; i < 800; ++i)
+        record(bytes, row.pieces);
+      EXPECT_EQ(kasutama_fuzz::CheckRecordReader(bytes), "") << row.note << ", cut " << int(cut);
+    }
+  }
+}
+
 } // namespace
