@@ -25,10 +25,15 @@ SHAPES = ["realistic", "kanji-run", "numeral-unit", "letter-digit", "letters", "
 MIB = 1024 * 1024
 
 
-def measured(command, stdout=subprocess.PIPE):
-    """Runs command under /usr/bin/time -v: (stdout, wall seconds, peak RSS in bytes)."""
+def measured(command, stdout=subprocess.PIPE, limit=None):
+    """Runs command under /usr/bin/time -v: (stdout, wall seconds, peak RSS in bytes), or None when it
+    takes longer than `limit` seconds."""
     start = time.perf_counter()
-    done = subprocess.run(["/usr/bin/time", "-v"] + command, stdout=stdout, stderr=subprocess.PIPE, text=True)
+    try:
+        done = subprocess.run(["/usr/bin/time", "-v"] + command, stdout=stdout, stderr=subprocess.PIPE,
+                              text=True, timeout=limit)
+    except subprocess.TimeoutExpired:
+        return None
     wall = time.perf_counter() - start
     if done.returncode not in (0, 1):
         sys.exit(f"{' '.join(command)} failed ({done.returncode}):\n{done.stderr}")
@@ -37,14 +42,19 @@ def measured(command, stdout=subprocess.PIPE):
     return done.stdout, wall, rss
 
 
-def best(runs, command, stdout=subprocess.PIPE):
-    results = [measured(command, stdout) for _ in range(runs)]
+def best(runs, command, stdout=subprocess.PIPE, limit=None):
+    results = []
+    for _ in range(runs):
+        result = measured(command, stdout, limit)
+        if result is None:
+            return None
+        results.append(result)
     return min(results, key=lambda r: r[1])
 
 
 def ratios(sizes, times):
     """Time growth between neighbouring sizes, beside the size growth: equal for linear time."""
-    return " | ".join(f"{b / a if a > 0 else float('nan'):.1f} (x{y // x})"
+    return " | ".join(f"{b / a if a > 0 else float('nan'):.1f} (x{y / x:g})"
                       for (x, a), (y, b) in zip(zip(sizes, times), list(zip(sizes, times))[1:]))
 
 
@@ -92,6 +102,9 @@ def write_csv(path, shape, size):
             line = ("1234567,\"" + "二十三番地の五" * 780 + "\"\n").encode()
             for _ in range(max(1, size // len(line))):
                 f.write(line)
+        elif shape == "open-quotes":
+            # Every line opens a quote that never closes: each costs a recovery.
+            f.write(b'"a\n' * max(1, size // 3))
         elif shape == "one-record":
             # A single quoted field as large as the file: memory follows the longest record.
             f.write(b"1234567,\"")
@@ -103,25 +116,34 @@ def write_csv(path, shape, size):
             raise ValueError(shape)
 
 
-def batch_table(cli, sizes, runs):
-    print(f"\n## kasutama-cli batch (file to /dev/null; best of {runs})\n")
+def batch_table(cli, sizes, runs, limit):
+    print(f"\n## kasutama-cli batch (file to /dev/null; best of {runs}; runs stopped after {limit} s)\n")
     head = " | ".join(f"{s} MiB: s, MB/s, peak RSS MiB" for s in sizes)
     steps = " | ".join(f"time {a}->{b} MiB" for a, b in zip(sizes, sizes[1:]))
     print(f"| input | {head} | {steps} |")
     print("|---|" + "---|" * (2 * len(sizes) - 1))
     with tempfile.TemporaryDirectory() as work:
-        for shape in ("rows-utf8", "rows-cp932", "long-fields", "one-record"):
+        shapes = [(shape, sizes) for shape in ("rows-utf8", "rows-cp932", "long-fields", "one-record", "open-quotes")]
+        # The quadratic case again at sizes it finishes, to show its growth.
+        shapes.append(("open-quotes", [1 / 64, 1 / 32, 1 / 16]))
+        for shape, mibs in shapes:
             cells, times = [], []
-            for size in sizes:
+            for size in mibs:
                 path = os.path.join(work, f"{shape}-{size}.csv")
-                write_csv(path, shape, size * MIB)
+                write_csv(path, shape, int(size * MIB))
                 actual = os.path.getsize(path)
                 with open(os.devnull, "w") as null:
-                    _, wall, rss = best(runs, [cli, "batch", path, "--quiet"], stdout=null)
-                times.append(wall)
-                cells.append(f"{wall:.3f}, {actual / wall / 1e6:.0f}, {rss / MIB:.1f}")
+                    result = best(runs, [cli, "batch", path, "--quiet"], stdout=null, limit=limit)
                 os.remove(path)
-            print(f"| {shape} | " + " | ".join(cells) + f" | {ratios(sizes, times)} |", flush=True)
+                if result is None:
+                    cells.extend([f"> {limit} s"] * (len(mibs) - len(cells)))
+                    break
+                _, wall, rss = result
+                times.append(wall)
+                cells.append(f"{wall:.3f}, {actual / wall / 1e6:.3g}, {rss / MIB:.1f}")
+            label = shape if mibs is sizes else f"{shape} at " + ", ".join(f"{m * 1024:g} KiB" for m in mibs)
+            growth = ratios(mibs, times) if len(times) == len(mibs) else " | ".join(["-"] * (len(mibs) - 1))
+            print(f"| {label} | " + " | ".join(cells) + f" | {growth} |", flush=True)
 
 
 def main():
@@ -133,6 +155,7 @@ def main():
     parser.add_argument("--stages", default=",".join(STAGES))
     parser.add_argument("--shapes", default=",".join(SHAPES))
     parser.add_argument("--no-batch", action="store_true")
+    parser.add_argument("--limit", type=float, default=120, help="seconds after which a batch run is stopped")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
 
@@ -150,7 +173,7 @@ def main():
           "input took, beside how much larger it is; equal figures mean linear time.")
     stage_table(driver, sizes, args.runs, args.stages.split(","), args.shapes.split(","))
     if not args.no_batch:
-        batch_table(cli, sizes, args.runs)
+        batch_table(cli, sizes, args.runs, args.limit)
 
 
 if __name__ == "__main__":
