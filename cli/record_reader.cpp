@@ -228,12 +228,20 @@ struct RecordReader::Impl {
         } else {
           open = true;
           record_line = line;
+          if (recovering) record_start = static_cast<std::size_t>(piece.data() - recovery.data());
         }
       }
       if (open) {
         csv_parse(&parser, piece.data(), piece.size(), OnField, OnRow, this);
         // Kept only while the record is open, for RecoverFromOpenQuote.
         if (open) raw_record.append(piece);
+        if (open && recovering && (last == '\r' || last == '\n')) {
+          const auto end = static_cast<std::size_t>(piece.data() + piece.size() - recovery.data());
+          if (end >= closing_limit) {
+            unterminated_at = record_start; // no quote closes this record: recover it at once
+            return;
+          }
+        }
       }
       const char before = length > 1 ? piece[length - 2] : last_byte;
       if (last == '\r' || (last == '\n' && before != '\r')) ++line;
@@ -259,15 +267,58 @@ struct RecordReader::Impl {
   }
 
   // The open record runs to the end of the input: give it its first line only,
-  // marked, and read the lines after it again.
+  // marked, and read the lines after it again. Another quote may open there and
+  // never close either; rather than parse to the end and start over for each,
+  // which is quadratic, a quoted field still open at a line break is known to be
+  // unterminated when no closing quote follows that line break anywhere.
   void RecoverFromOpenQuote() {
-    const std::string rest = std::move(raw_record);
+    recovery = std::move(raw_record);
+    raw_record.clear();
+    closing_limit = ClosingLimit(recovery);
+    recovering = true;
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t next = CloseAsUnterminated(from);
+      unterminated_at = std::string::npos;
+      Parse(std::string_view(recovery).substr(next));
+      if (unterminated_at == std::string::npos) break;
+      from = unterminated_at;
+    }
+    recovering = false;
+  }
+
+  // Inside a quoted field, the field closes at the first run of quotes of odd
+  // length that is followed by a comma, a line break or the end (an even run is
+  // escaped quotes; a quote before any other character is taken literally). So a
+  // field that is open at position p closes exactly when such a run starts at or
+  // after p, when p is not inside a run of quotes. Returns one past the start of
+  // the last such run, 0 when there is none: open at p closes iff p < the result.
+  static std::size_t ClosingLimit(std::string_view text) {
+    std::size_t limit = 0;
+    for (std::size_t i = 0; i < text.size();) {
+      if (text[i] != '"') {
+        ++i;
+        continue;
+      }
+      const std::size_t run = i;
+      while (i < text.size() && text[i] == '"')
+        ++i;
+      const bool odd = (i - run) % 2 == 1;
+      if (odd && (i == text.size() || text[i] == ',' || text[i] == '\r' || text[i] == '\n')) limit = run + 1;
+    }
+    return limit;
+  }
+
+  // Emits the record that starts at `from` in the recovery text as its first line
+  // only, marked as an unterminated quote; returns where the line after it starts.
+  std::size_t CloseAsUnterminated(std::size_t from) {
+    const std::string_view rest = std::string_view(recovery).substr(from);
     raw_record.clear();
     csv_free(&parser);
     InitParser();
     field_count = 0;
 
-    const std::size_t stop = std::min(std::string_view(rest).find_first_of("\r\n"), rest.size());
+    const std::size_t stop = std::min(rest.find_first_of("\r\n"), rest.size());
     std::size_t next = stop;
     if (next < rest.size()) next += rest.compare(next, 2, "\r\n") == 0 ? 2 : 1;
 
@@ -280,7 +331,7 @@ struct RecordReader::Impl {
 
     line = record_line + 1;
     last_byte = next > 0 ? rest[next - 1] : 0;
-    Parse(std::string_view(rest).substr(next));
+    return from + next;
   }
 
   static void OnField(void* data, std::size_t length, void* self) {
@@ -370,6 +421,13 @@ struct RecordReader::Impl {
   char last_byte = 0;
   bool last_ended_by_cr = false;
   RecordError pending_error = RecordError::None;
+
+  // While an unterminated quote is being recovered from: the rest of the input.
+  bool recovering = false;
+  std::string recovery;
+  std::size_t closing_limit = 0; // see ClosingLimit
+  std::size_t record_start = 0;  // offset of the open record in `recovery`
+  std::size_t unterminated_at = std::string::npos;
 
   std::vector<std::string> raw_fields; // fields of the open record, undecoded
   std::size_t field_count = 0;

@@ -128,6 +128,26 @@ class BrokenRecords(TempFiles):
         self.assertEqual(rows[4][:2] + rows[4][6:], ["1234567", "最後", CODE_ONLY, ""])
         self.assertEqual((err, status), (["record 2 (line 3): unterminated quote"], 1))
 
+    def test_many_quotes_left_open(self):
+        # Every line opens a quote that never closes, after a quoted line break
+        # that does close. Each open line must come back as its own record; a
+        # reader that re-read the rest of the file for each would take hours here
+        # and fail by the test's time limit.
+        count = 200_000
+        data = '郵便番号,住所\n1234567,"３丁目\n２番１０号"\n'.encode() + b'1234567,"\xe4\xb8\x89\n' * count
+        out, err, status = run("batch", self.file(data), "--postal", "1", "--address", "2", "--quiet")
+        rows = read_csv(out)
+        self.assertEqual(len(rows), 2 + count)
+        self.assertEqual(rows[1][2:5], ["3-2-10", "12345673-2-10", WORKED])
+        self.assertEqual(rows[1][5], "")
+        self.assertEqual({tuple(row) for row in rows[2:]},
+                         {("1234567", "三", "", "", "", "unterminated quote")})
+        lines = err.splitlines()
+        self.assertEqual(len(lines), count)
+        self.assertEqual(lines[0], "record 2 (line 4): unterminated quote")
+        self.assertEqual(lines[-1], f"record {count + 1} (line {count + 3}): unterminated quote")
+        self.assertEqual(status, 1)
+
     def test_missing_column_and_blank_line(self):
         data = b"1234567,3\n1234567\n\n1234567,3\n"
         rows, err, status = self.records(data, header="no")
