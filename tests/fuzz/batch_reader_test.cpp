@@ -110,4 +110,30 @@ TEST(BatchReaderLargeFile, KeepsRecordsInEqualRecordsOut) {
   }
 }
 
+// The input of the finding that recovering from an open quote re-read the rest
+// of the file each time: every line opens a quote that never closes, so every
+// line is a record of its own with the error. (How long it takes is
+// bench/scaling.py's business: its open-quotes rows.)
+TEST(BatchReaderOpenQuotes, EveryLineIsARecordOfItsOwn) {
+  constexpr std::uint64_t kLines = 20000;
+  std::string file;
+  for (std::uint64_t i = 0; i < kLines; ++i)
+    file += i % 2 ? "x,\"b\r\n" : "\"a\n";
+  std::uint64_t records = 0;
+  std::string wrong;
+  kasutama_cli::RecordReader reader(kasutama_cli::Encoding::Utf8, [&](const kasutama_cli::Record& r) {
+    ++records;
+    const std::vector<std::string> fields(r.fields.begin(), r.fields.end());
+    const std::vector<std::string> expected =
+        r.number % 2 ? std::vector<std::string>{"a"} : std::vector<std::string>{"x", "b"};
+    if (wrong.empty() &&
+        (r.line != r.number || r.error != RecordError::UnterminatedQuote || fields != expected))
+      wrong = "record " + std::to_string(r.number) + " on line " + std::to_string(r.line);
+  });
+  reader.Feed(file);
+  reader.Finish();
+  EXPECT_EQ(records, kLines);
+  EXPECT_EQ(wrong, "");
+}
+
 } // namespace
