@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-21}
-build="$root/build-app/bench"
+build="$root/build/startup-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKASUTAMA_BUILD_BENCH=ON \
   -DKASUTAMA_BUILD_TESTS=ON -DKASUTAMA_BUILD_APP=ON >/dev/null
 cmake --build "$build" --target kasutama startup_bare_window startup_bare_window_fonts x11_run_window >/dev/null
