@@ -230,15 +230,15 @@ void WriteRecords(Bytes& in, bool cp932, std::size_t pieces, std::string& file,
     bool ill_formed = false;
     bool blank = fields == 1;
     for (int f = 0; f < fields; ++f) {
-      const std::uint8_t spec = in.Next();
+      const std::uint8_t shape = in.Next();
       std::string encoded, utf8;
-      for (int n = spec & 15; n > 0 && in.Has(); --n) {
+      for (int n = shape & 15; n > 0 && in.Has(); --n) {
         const std::size_t pick = in.Next() % pieces;
         encoded += cp932 ? kPieces[pick].cp932 : kPieces[pick].utf8;
         utf8 += kPieces[pick].utf8;
         ill_formed |= pick >= kWellFormedPieces;
       }
-      const bool quoted = (spec & 16) || encoded.find_first_of(",\"\r\n") != std::string::npos;
+      const bool quoted = (shape & 16) || encoded.find_first_of(",\"\r\n") != std::string::npos;
       blank = blank && encoded.empty() && !quoted;
       if (f > 0) text += ',';
       if (quoted) {
