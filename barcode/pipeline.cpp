@@ -11,7 +11,7 @@
 namespace cu_main {
 
 bool IsMissingPostalCode(std::u16string_view zip_code) {
-  return zip_code.empty() || zip_code == u"0000000";
+  return zip_code.empty() || zip_code == kNoPostalCode;
 }
 
 std::u16string DeriveAddressNumber(std::u16string_view address_part) {

@@ -4,7 +4,6 @@ namespace cu_main {
 
 namespace {
 
-inline constexpr std::u16string_view kNoPostalCode = u"0000000";
 constexpr std::size_t kPostalCodeLength = 7;
 
 // The half-width digit for a half-width, full-width or kanji digit, or 0.
